@@ -8,6 +8,7 @@
 
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "net/http.h"
 #include "net/httptimeouts.h"
 #include "net/tcpclient.h"
@@ -21,6 +22,8 @@ using Script = ScriptedServer::Script;
 namespace {
 
 const std::string Ok = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
+// Every request names the program.
+const std::string Agent = "User-Agent: Zanvik/" + ZanvikVersion() + "\r\n";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
@@ -79,10 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
     Exchanges, HttpExchangeTest,
     ::testing::Values(
         ExchangeCase{"UrlEndingAtTheHostRequestsRoot", "http://127.0.0.1:{port}", Ok, Ok + "hello",
-                     "HEAD / HTTP/1.0\r\n\r\n", "GET / HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1\r\n\r\n", "hello"},
+                     "HEAD / HTTP/1.0\r\n" + Agent + "\r\n",
+                     "GET / HTTP/1.0\r\nAccept: */*\r\n" + Agent + "Host: 127.0.0.1\r\n\r\n", "hello"},
         ExchangeCase{"UserInformationIsNotSent", "http://joe:secret@127.0.0.1:{port}/dir/page.htm", Ok, Ok + "page",
-                     "HEAD /dir/page.htm HTTP/1.0\r\n\r\n",
-                     "GET /dir/page.htm HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1\r\n\r\n", "page"},
+                     "HEAD /dir/page.htm HTTP/1.0\r\n" + Agent + "\r\n",
+                     "GET /dir/page.htm HTTP/1.0\r\nAccept: */*\r\n" + Agent + "Host: 127.0.0.1\r\n\r\n", "page"},
         ExchangeCase{"OptionalHeaderLines", "http://127.0.0.1:{port}/x", Ok, Ok + "x",
                      "HEAD /x HTTP/1.0\r\nFrom: reader@example.com\r\nReferer: http://example.com/\r\n"
                      "User-Agent: Zanvik\r\nPragma: no-cache\r\n\r\n",
@@ -92,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"Http11StatusLinesPassWithTheErrorPage", "http://127.0.0.1:{port}/gone",
                      "HTTP/1.1 404 Not Found\r\n\r\n",
                      "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\n\r\n<h1>404</h1>",
-                     "HEAD /gone HTTP/1.0\r\n\r\n", "GET /gone HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1\r\n\r\n",
+                     "HEAD /gone HTTP/1.0\r\n" + Agent + "\r\n",
+                     "GET /gone HTTP/1.0\r\nAccept: */*\r\n" + Agent + "Host: 127.0.0.1\r\n\r\n",
                      "<h1>404</h1>"}),
     [](const ::testing::TestParamInfo<ExchangeCase>& info) { return std::string(info.param.name); });
 
@@ -126,7 +131,7 @@ TEST_F(HttpTest, LocationOfTheHeadAnswerMovesTheGet)
     EXPECT_EQ(http.Path(), "/moved/here.htm");
     EXPECT_EQ(first.Connections(), 1);
     ASSERT_TRUE(second.WaitForConnections(1, 2000ms));
-    EXPECT_EQ(second.Request(0), "GET /moved/here.htm HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.2\r\n\r\n");
+    EXPECT_EQ(second.Request(0), "GET /moved/here.htm HTTP/1.0\r\nAccept: */*\r\n" + Agent + "Host: 127.0.0.2\r\n\r\n");
 }
 
 TEST_F(HttpTest, LocationWithoutHostStaysOnTheServer)
@@ -138,7 +143,7 @@ TEST_F(HttpTest, LocationWithoutHostStaysOnTheServer)
     http.URL = server.Url("/old.htm");
     http.Get();
     EXPECT_EQ(http.Body(), "new");
-    EXPECT_EQ(server.Request(1), "GET /new.htm HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(server.Request(1), "GET /new.htm HTTP/1.0\r\nAccept: */*\r\n" + Agent + "Host: 127.0.0.1\r\n\r\n");
 }
 
 TEST_F(HttpTest, Http10NotFoundRaisesProtocolError)
@@ -314,9 +319,9 @@ TEST_F(HttpTest, ProxyGetsTheWholeUrl)
     http.Proxy = "127.0.0.1:" + std::to_string(proxy.Port());
     http.Get();
     EXPECT_EQ(http.Body(), "via proxy");
-    EXPECT_EQ(proxy.Request(0), "HEAD http://www.example.com/page.htm HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(proxy.Request(0), "HEAD http://www.example.com/page.htm HTTP/1.0\r\n" + Agent + "\r\n");
     EXPECT_EQ(proxy.Request(1),
-              "GET http://www.example.com/page.htm HTTP/1.0\r\nAccept: */*\r\nHost: 127.0.0.1\r\n\r\n");
+              "GET http://www.example.com/page.htm HTTP/1.0\r\nAccept: */*\r\n" + Agent + "Host: 127.0.0.1\r\n\r\n");
 }
 
 TEST_F(HttpTest, TracesTheExchange)
